@@ -64,8 +64,8 @@ bool Form1::triviavoorbereiden() {
         const int n = int(std::floor(aantal * Rnd())) + 1;
         int count = 0;
         DbRecordset& rs = myrslogin();
-        rs = gMyConn().Execute(kTriviaSelect + QString::number(n) + QStringLiteral(" and active=1"),
-                               count);
+        rs = gMyConn().ExecuteAndCount(
+            kTriviaSelect + QString::number(n) + QStringLiteral(" and active=1"), count);
         if (rs.RecordCount() == 1) {
             readQuestion(rs);
             if (s.triviavraagnr.toInt() != 0) return true;

@@ -83,7 +83,7 @@ GridFillResult fillGrid(QTableWidget* table, const QString& sql, const GridFillO
         if (statement.trimmed().isEmpty()) continue;
         QCoreApplication::processEvents();
         start = timeGetTime();
-        rs = gMyConn().Execute(statement, result.affected);
+        rs = gMyConn().ExecuteAndCount(statement, result.affected);
         if (gMyConn().Error().Number != 0) {
             result.failed = true;
             break;

@@ -20,6 +20,11 @@ constexpr std::chrono::milliseconds kReopenWait{1000};
 constexpr qint64 kTimeoutSlackMs = 100;
 // The client library's "invalid parameter number".
 constexpr int kValueCountError = 2034;
+// The server's "packet too large": it refused the statement unread.
+constexpr int kTooLargeError = 1153;
+// The smallest max_allowed_packet a server can have, less the command byte: a
+// statement no longer than this needs no look at the server's limit.
+constexpr qsizetype kAlwaysTaken = 1023;
 
 DbError notConnected() {
     return {DbConnection::kNotConnectedError,
@@ -123,11 +128,12 @@ void DbConnection::markLost() {
     closedReason_ = {2006, QStringLiteral("MySQL server has gone away")};
 }
 
-DbRecordset DbConnection::Execute(const QString& sql, int& count) {
+DbRecordset DbConnection::ExecuteAndCount(const QString& sql, int& count) {
     return run(sql, nullptr, count);
 }
 
-DbRecordset DbConnection::Execute(const QString& sql, const QVariantList& values, int& count) {
+DbRecordset DbConnection::ExecuteAndCount(const QString& sql, const QVariantList& values,
+                                          int& count) {
     return run(sql, &values, count);
 }
 
@@ -204,6 +210,26 @@ DbConnection::Outcome DbConnection::attempt(const QString& sql, const QVariantLi
             return Outcome::Failed;
         }
     }
+    // A statement larger than the server takes is not sent: the server would drop the
+    // session, halfway through a long one, and nobody could say whether it arrived.
+    if (text->size() > kAlwaysTaken) {
+        const qint64 longest = session_->longestStatement();
+        if (longest < 0) { // nothing of the statement has gone out
+            error_ = session_->error();
+            if (!connectionLost(error_.Number) && !session_->closedByServer())
+                return Outcome::Failed;
+            markLost();
+            return Outcome::LostUnsent;
+        }
+        if (text->size() > longest) {
+            error_ = {kTooLargeError,
+                      QStringLiteral("The statement (%1 bytes) is larger than the server takes "
+                                     "(%2 bytes); it was not sent")
+                          .arg(text->size())
+                          .arg(longest)};
+            return Outcome::Failed;
+        }
+    }
     QElapsedTimer took;
     took.start();
     if (session_->run(*text, rows, count)) {
@@ -211,6 +237,10 @@ DbConnection::Outcome DbConnection::attempt(const QString& sql, const QVariantLi
         return Outcome::Done;
     }
     error_ = session_->error();
+    if (error_.Number == kTooLargeError) { // not run; the server closes the session
+        markLost();
+        return Outcome::Failed;
+    }
     if (!connectionLost(error_.Number) && !session_->closedByServer()) return Outcome::Failed;
     markLost();
     // The client library gives up waiting with "lost connection" too.

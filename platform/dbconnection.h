@@ -57,7 +57,8 @@ class Reconnector;
 // again two seconds later. A new session gets the user variables that "SET @..."
 // statements gave the old one, set again in the same order (not values that later
 // statements changed). OpenConnection always starts a fresh session, on the
-// calling thread.
+// calling thread; it waits at most the connect time-out, the lookup of the host's
+// name included.
 //
 // Statements that carry outside text (user names, chat lines, descriptions ...)
 // must use the overloads with values: put "?" where a value goes and pass the
@@ -88,13 +89,16 @@ public:
     // before that and after an open that failed.
     int State() const { return reopenable_ ? kConnected : kNotConnected; }
 
-    // Runs one statement and waits for it. count is set to the number of rows the
-    // statement returned, or else the number of rows it changed. Returns the rows
-    // of a statement that returns rows, otherwise (and on failure) nothing.
-    DbRecordset Execute(const QString& sql, int& count);
-    DbRecordset Execute(const QString& sql, const QVariantList& values, int& count);
+    // Runs one statement and waits for it. Returns the rows of a statement that
+    // returns rows, otherwise (and on failure) nothing. A statement longer than the
+    // server takes (its max_allowed_packet) is not sent: it fails with error 1153.
     DbRecordset Execute(const QString& sql);
     DbRecordset Execute(const QString& sql, const QVariantList& values);
+    // The same, and count is set to the number of rows the statement returned, or
+    // else the number of rows it changed. A name of its own: Execute(sql, {n}) with
+    // an int n is a value to bind, never a count to overwrite.
+    DbRecordset ExecuteAndCount(const QString& sql, int& count);
+    DbRecordset ExecuteAndCount(const QString& sql, const QVariantList& values, int& count);
 
     DbError Error() const { return error_; }
 

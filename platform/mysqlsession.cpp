@@ -1,8 +1,12 @@
 #include "platform/mysqlsession.h"
 
+#include "platform/hostlookup.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <mutex>
 #include <mysql.h>
@@ -96,52 +100,95 @@ DbRecordset rowsOf(MYSQL_RES* result) {
     return DbRecordset(std::move(names), std::move(rows));
 }
 
-} // namespace
-
-std::unique_ptr<MysqlSession> MysqlSession::open(const DbSettings& s, DbError& error) {
-    initLibrary();
+// A session with the server at address (the host itself, or one of its addresses),
+// giving up connecting after seconds.
+std::unique_ptr<MysqlSession> connectTo(const QByteArray& address, const DbSettings& s,
+                                        unsigned int seconds, DbError& error) {
     MYSQL* mysql = mysql_init(nullptr);
     if (!mysql) {
         error = {2008, QStringLiteral("The client ran out of memory")};
         return {};
     }
     auto session = std::make_unique<MysqlSession>(mysql);
-    const unsigned int connectTimeout = unsigned(s.connectTimeout);
     const unsigned int readTimeout = unsigned(s.readTimeout);
     const unsigned int writeTimeout = unsigned(s.writeTimeout);
     const my_bool no = 0;
     const unsigned int off = 0;
-    mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
     mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
     mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
     mysql_options(mysql, MYSQL_OPT_RECONNECT, &no); // a lost session is ours to open again
     mysql_options(mysql, MYSQL_OPT_LOCAL_INFILE, &off);
     // With the handshake: texts outside the Basic Multilingual Plane fit too.
     mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray host = s.host.toUtf8();
     const QByteArray user = s.user.toUtf8();
     const QByteArray password = s.password.toUtf8();
     const QByteArray database = s.database.toUtf8();
     // No CLIENT_MULTI_STATEMENTS: a text with a second statement is refused as a whole.
-    if (!mysql_real_connect(mysql, host.constData(), user.constData(), password.constData(),
+    if (!mysql_real_connect(mysql, address.constData(), user.constData(), password.constData(),
                             database.isEmpty() ? nullptr : database.constData(), unsigned(s.port),
                             nullptr, 0)) {
         error = errorOf(mysql);
         if (error.Number == 0) error = {2000, QStringLiteral("Unknown database error")};
         return {};
     }
-    // A server told to ignore the handshake's character set gives the session its
-    // own, and the escaping of texts and the reading of rows would assume the wrong
-    // one. Only a server whose own set is another is asked once more, so that the
-    // usual one costs nothing.
-    const MARIADB_CHARSET_INFO* own = mariadb_get_charset_by_nr(mysql->server_language);
-    if ((!own || qstrcmp(own->csname, "utf8mb4") != 0) &&
-        mysql_set_character_set(mysql, "utf8mb4") != 0) {
+    // The session reads statements in the character set it has once the server's
+    // start of session (init_connect, which an operator may set to "SET NAMES gbk")
+    // has run, and a server may ignore the one the handshake asked for. The texts are
+    // escaped for utf8mb4, so the session is told utf8mb4 whatever it has: a text
+    // escaped for one set and read in another can end its literal.
+    if (mysql_set_character_set(mysql, "utf8mb4") != 0) {
         error = errorOf(mysql);
         return {};
     }
     error = {};
     return session;
+}
+
+// Failures to connect after which the host's next address may answer.
+bool nextAddressMayAnswer(int number) {
+    return number == 2002 || number == 2003;
+}
+
+} // namespace
+
+std::unique_ptr<MysqlSession> MysqlSession::open(const DbSettings& s, DbError& error) {
+    using Clock = std::chrono::steady_clock;
+    initLibrary();
+    const std::chrono::seconds timeout{std::max(s.connectTimeout, 1)};
+    const Clock::time_point deadline = Clock::now() + timeout;
+    const QByteArray host = s.host.toUtf8();
+    // The client library looks a name up itself, with no time-out: it is looked up
+    // here, within the connect time-out, and the client library is given the
+    // addresses, tried in turn as it would. "localhost" means the server's socket.
+    QList<QByteArray> addresses{host};
+    if (!host.isEmpty() && host != "localhost" && !isNumericHost(host)) {
+        const HostAddresses found = lookupHost(host, deadline);
+        if (found.error != 0) {
+            const QString why = found.timedOut ? QStringLiteral("no answer from the name server "
+                                                                "within %1 s")
+                                                     .arg(timeout.count())
+                                               : QString::number(found.error);
+            error = {2005, QStringLiteral("Unknown server host '%1' (%2)").arg(s.host, why)};
+            return {};
+        }
+        addresses = found.addresses;
+    }
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        // Whole seconds, as the client library counts them; a lookup that took part
+        // of the time leaves the rest.
+        const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now());
+        auto session =
+            connectTo(addresses.at(i), s, unsigned(std::max<qint64>(left.count(), 1)), error);
+        if (session) return session;
+        // The player named the host, not its address.
+        if (addresses.at(i) != host)
+            error.Description.replace(
+                QStringLiteral("'%1'").arg(QString::fromUtf8(addresses.at(i))),
+                QStringLiteral("'%1'").arg(s.host));
+        if (!nextAddressMayAnswer(error.Number) || Clock::now() >= deadline) break;
+    }
+    return {};
 }
 
 MysqlSession::~MysqlSession() {
@@ -189,6 +236,15 @@ bool MysqlSession::closedByServer() const {
     // Between statements the server sends nothing, unless it says goodbye.
     pollfd p{fd, POLLIN | POLLPRI, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLPRI | POLLHUP | POLLERR | POLLNVAL));
+}
+
+qint64 MysqlSession::longestStatement() {
+    if (longestStatement_ > 0) return longestStatement_;
+    DbRecordset rows;
+    int count = 0;
+    if (!run(QByteArrayLiteral("SELECT @@max_allowed_packet"), rows, count)) return -1;
+    longestStatement_ = std::max<qint64>(rows.Fields(0).Value.toLongLong() - 1, 1);
+    return longestStatement_;
 }
 
 DbError MysqlSession::error() const {

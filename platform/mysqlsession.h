@@ -10,10 +10,11 @@ struct st_mysql;
 // One session with a MySQL/MariaDB server, made with the server's client library.
 // The account, the database and the character set (utf8mb4) travel with the
 // handshake, and a text carries one statement only (the server refuses a second
-// one), so opening costs the connection and the login, nothing more (one round trip
-// more where the server's own character set is another), and every statement one
-// round trip. A session is used by one thread at a time; it may be
-// opened on one thread and used on another.
+// one), so opening costs the connection, the login and one round trip that sets the
+// character set again (after whatever the server runs at the start of a session),
+// and every statement one round trip. The host's name is looked up within the
+// connect time-out. A session is used by one thread at a time; it may be opened on
+// one thread and used on another.
 class MysqlSession {
 public:
     // Opens a session; nullptr, with the reason in error, when it cannot be had.
@@ -38,9 +39,14 @@ public:
     // KILL, its idle time-out): its socket is gone, or has something to read although
     // nothing was asked. Costs no round trip.
     bool closedByServer() const;
+    // The longest statement the server takes (its max_allowed_packet, less the byte
+    // that says "statement"): asked once per session, one round trip. -1 when the
+    // asking failed; error() tells why.
+    qint64 longestStatement();
     // The error of the last operation.
     DbError error() const;
 
 private:
     st_mysql* const mysql_;
+    qint64 longestStatement_ = 0; // 0: not asked yet
 };

@@ -4,7 +4,10 @@
 #include "tests/support/dialogrecorder.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QUdpSocket>
 #include <QUuid>
 #include <QtTest>
 #include <limits>
@@ -95,7 +98,7 @@ private slots:
         DialogRecorder dialogs;
         QCOMPARE(gMyConn().State(), DbConnection::kNotConnected);
         int count = 7;
-        const DbRecordset rs = gMyConn().Execute(QStringLiteral("SELECT 1"), count);
+        const DbRecordset rs = gMyConn().ExecuteAndCount(QStringLiteral("SELECT 1"), count);
         QVERIFY(rs.isNothing());
         QCOMPARE(count, 0);
         CheckError();
@@ -105,6 +108,54 @@ private slots:
                                                                 "the database server")));
         QCOMPARE(dialogs.messages.first().title, appTitle());
         QCOMPARE(dialogs.messages.first().buttons, MsgButtons::Ok);
+    }
+
+    // A name server that does not answer (a network that drops its packets) holds
+    // the login no longer than the connect time-out. The test runs itself again in a
+    // mount namespace of its own, whose resolv.conf names a server on loopback that
+    // takes the questions and answers none.
+    void silentNameServerHoldsTheLoginNoLongerThanItsTimeOut() {
+        const QByteArray silent = qgetenv("VDX_SILENT_NAME_SERVER");
+        if (!silent.isEmpty()) { // inside
+            QUdpSocket nameServer;
+            if (!nameServer.bind(QHostAddress(QString::fromLatin1(silent)), 53))
+                QSKIP("no name server can listen on port 53 of loopback here");
+            qputenv("VONDRIX_DB_HOST", "central.vondrix.test");
+            gMyConn().setTimeouts(2, 10, 10);
+            QElapsedTimer timer;
+            // The second login finds the first one's lookup still running.
+            for (int login = 0; login < 2; ++login) {
+                timer.start();
+                QCOMPARE(openCentral(), 2005);
+                QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+            }
+            QCOMPARE(gMyConn().State(), DbConnection::kNotConnected);
+            return;
+        }
+        const QTemporaryDir dir;
+        QFile resolv(dir.filePath(QStringLiteral("resolv.conf")));
+        QVERIFY(resolv.open(QIODevice::WriteOnly));
+        resolv.write("nameserver 127.83.41.7\n");
+        resolv.close();
+        QProcess inside;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VDX_SILENT_NAME_SERVER"), QStringLiteral("127.83.41.7"));
+        inside.setProcessEnvironment(env);
+        inside.setProcessChannelMode(QProcess::MergedChannels);
+        inside.start(
+            QStringLiteral("unshare"),
+            {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+             QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("mount --bind \"$0\" /etc/resolv.conf || exit 77; exec \"$@\""),
+             resolv.fileName(), QCoreApplication::applicationFilePath(),
+             QString::fromLatin1(QTest::currentTestFunction())});
+        QVERIFY(inside.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(inside.readAll());
+        if (inside.exitCode() == 77 || output.contains(QStringLiteral("unshare: ")))
+            QSKIP(qPrintable(QStringLiteral("no mount namespace of our own here: ") + output));
+        if (output.contains(QStringLiteral("SKIP   : "))) QSKIP(qPrintable(output));
+        QVERIFY2(inside.exitStatus() == QProcess::NormalExit && inside.exitCode() == 0,
+                 qPrintable(output));
     }
 
     void nothingRecordsetIsSafe() {
@@ -218,7 +269,8 @@ private slots:
         REQUIRE_OPEN_CENTRAL();
         DialogRecorder dialogs;
         int count = 5;
-        gMyConn().Execute(QStringLiteral("select no_such_column from vdrx_versions"), count);
+        gMyConn().ExecuteAndCount(QStringLiteral("select no_such_column from vdrx_versions"),
+                                  count);
         QCOMPARE(count, 0);
         CheckError();
         const DbError error = gMyConn().Error();
@@ -248,10 +300,10 @@ private slots:
     void rowsCountsAndNamesRightAfterExecute() {
         REQUIRE_OPEN_CENTRAL();
         int count = 0;
-        DbRecordset rs =
-            gMyConn().Execute(QStringLiteral("SELECT 1 AS a, 'one' AS b UNION ALL SELECT 2, 'two' "
-                                             "UNION ALL SELECT 3, 'three'"),
-                              count);
+        DbRecordset rs = gMyConn().ExecuteAndCount(
+            QStringLiteral("SELECT 1 AS a, 'one' AS b UNION ALL SELECT 2, 'two' "
+                           "UNION ALL SELECT 3, 'three'"),
+            count);
         QCOMPARE(count, 3);
         QCOMPARE(rs.RecordCount(), 3);
         QCOMPARE(rs.FieldCount(), 2);
@@ -261,7 +313,8 @@ private slots:
             seen << rs.Fields(QStringLiteral("B")).Text();
         QCOMPARE(seen, (QStringList{"one", "two", "three"}));
 
-        rs = gMyConn().Execute(QStringLiteral("SELECT 1 AS a FROM DUAL WHERE 1 = 0"), count);
+        rs =
+            gMyConn().ExecuteAndCount(QStringLiteral("SELECT 1 AS a FROM DUAL WHERE 1 = 0"), count);
         QCOMPARE(count, 0);
         QVERIFY(!rs.isNothing());
         QCOMPARE(rs.RecordCount(), 0);
@@ -336,41 +389,65 @@ private slots:
     }
 
     // On a server of its own (a lobby shows every chat line written after its login),
-    // one that ignores the character set a client asks for at the handshake and has a
-    // multibyte one of its own, in which a backslash can be a character's second byte.
+    // one whose sessions read a multibyte character set in which a backslash can be a
+    // character's second byte: a server that ignores the set a client asks for at the
+    // handshake, and one whose operator starts every session with SET NAMES.
+    void hostileTextRoundTripsThroughBoundValues_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("gbk server that ignores the handshake")
+            << QStringList{QStringLiteral("--character-set-server=gbk"),
+                           QStringLiteral("--collation-server=gbk_chinese_ci"),
+                           QStringLiteral("--skip-character-set-client-handshake")};
+        QTest::newRow("utf8mb4 server with init_connect SET NAMES gbk")
+            << QStringList{QStringLiteral("--init-connect=SET NAMES gbk")};
+    }
+
     void hostileTextRoundTripsThroughBoundValues() {
         VDX_REQUIRE_CENTRAL_DB();
+        QFETCH(QStringList, options);
         PrivateServer server;
         QVERIFY2(server.start(), qPrintable(server.error()));
-        server.setOptions({QStringLiteral("--character-set-server=gbk"),
-                           QStringLiteral("--collation-server=gbk_chinese_ci"),
-                           QStringLiteral("--skip-character-set-client-handshake")});
+        server.setOptions(options);
         QVERIFY2(server.restart(), qPrintable(server.error()));
         const auto shared = qScopeGuard([] { openCentral(); });
         const UsePrivateServer use(server);
         QCOMPARE(openCentral(), 0);
+        DialogRecorder dialogs;
+        AdminDb admin;
+        const QString allLines = QStringLiteral("SELECT COUNT(*) FROM vdrx_messages");
+        const int before = admin.value(allLines).toInt();
         // Texts that quoting gets wrong: quotes, backslashes next to them, NUL and
         // other control characters, characters outside the Basic Multilingual Plane,
-        // marks and wildcards; the sender's name has a quote too.
+        // marks and wildcards, a multibyte character before a quote, and a line that
+        // would close its literal there and add a row of another user's; the
+        // sender's name has a quote too.
         const QString name = marker() + QStringLiteral("'s");
         const QStringList texts{
             QStringLiteral("O'Brien \\ \"x\"; DROP TABLE vdrx_logins; -- é€ 😀 %1 ?"),
             QStringLiteral("\\'); DELETE FROM vdrx_messages; #"),
             QStringLiteral("nul") + QChar(0) + QStringLiteral("inside") + QChar(0),
             QStringLiteral("\\0 \\n \\Z \\x00 and a backslash at the end \\"),
+            QStringLiteral("prijs 5€' ok"),
+            QStringLiteral("€',now()),((SELECT username FROM phpbb_users LIMIT 1),0x616c6c,"
+                           "(SELECT user_password FROM phpbb_users LIMIT 1),now()) #"),
             QStringLiteral("\r\n\t\x1a\x7f '' \"\" ``"),
             QStringLiteral("𝄞 🎵 😀 𠀋"),
             QStringLiteral("'?' ? ?? %_"),
             QStringLiteral("€' OR 1=1 -- "),
         };
+        // The lobby's chat line; halfway, the session is killed and the next line
+        // opens a new one.
         const QString insert = QStringLiteral(
-            "INSERT INTO vdrx_messages (van,naar,bericht,servertime) VALUES(?,'all',?,now())");
-        for (const QString& text : texts) {
+            "INSERT INTO vdrx_messages (van,naar,bericht,servertime) VALUES(?,'all',?,now());");
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (i == texts.size() / 2) QVERIFY(killSession(sessionOf(gMyConn())));
             int count = 0;
-            gMyConn().Execute(insert, {name, text}, count);
+            gMyConn().ExecuteAndCount(insert, {name, texts.at(i)}, count);
             QCOMPARE(gMyConn().Error().Description, QString());
             QCOMPARE(count, 1);
         }
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(admin.value(allLines).toInt(), before + texts.size());
         const QString lines =
             QStringLiteral("SELECT bericht FROM vdrx_messages WHERE van = ? ORDER BY messageID");
         QStringList read;
@@ -378,7 +455,6 @@ private slots:
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
             read << rs.Fields(0).Value.toString();
         QCOMPARE(read, texts);
-        AdminDb admin;
         QCOMPARE(loginsTables(admin), 1);
         QCOMPARE(admin.rows(lines, {name}).size(), texts.size());
         for (qsizetype i = 0; i < texts.size(); ++i)
@@ -524,7 +600,7 @@ private slots:
         qint64 session = sessionOf(c);
         QVERIFY(killSession(session));
         int count = 0;
-        c.Execute(up, {QStringLiteral("127.0.0.9"), port}, count);
+        c.ExecuteAndCount(up, {QStringLiteral("127.0.0.9"), port}, count);
         QCOMPARE(c.Error().Description, QString());
         QCOMPARE(count, 1);
         QCOMPARE(players(), 1);
@@ -548,9 +624,10 @@ private slots:
         QVERIFY(sessionOf(c) != session);
         // ... a change is not: it is reported, and the next statement opens again.
         killer = killInItsSleep(sessionOf(c));
-        c.Execute(QStringLiteral("update vdrx_servers set curPlayers = curPlayers + 1 where "
-                                 "ipport = ? and SLEEP(1.5) = 0"),
-                  {port}, count);
+        c.ExecuteAndCount(
+            QStringLiteral("update vdrx_servers set curPlayers = curPlayers + 1 where "
+                           "ipport = ? and SLEEP(1.5) = 0"),
+            {port}, count);
         killer.join();
         QVERIFY(killed);
         const int lost = c.Error().Number;
@@ -563,6 +640,60 @@ private slots:
         QCOMPARE(c.Error().Number, 0);
         QCOMPARE(players(), 2);
         admin.exec(QStringLiteral("DELETE FROM vdrx_servers WHERE IPport = ?"), {port});
+    }
+
+    // A statement longer than the server's max_allowed_packet (a problem report of
+    // a few MB) is not sent: it is reported at once, nothing is stored, and the
+    // session stays.
+    void statementLargerThanTheServerTakesIsNotSent() {
+        VDX_REQUIRE_CENTRAL_DB();
+        PrivateServer server;
+        server.setOptions({QStringLiteral("--max-allowed-packet=1M")});
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        const auto shared = qScopeGuard([] { openCentral(); });
+        const UsePrivateServer use(server);
+        QCOMPARE(openCentral(), 0);
+        AdminDb admin;
+        const auto received = [&] {
+            return admin
+                .value(QStringLiteral("SELECT VARIABLE_VALUE FROM "
+                                      "information_schema.global_status WHERE "
+                                      "VARIABLE_NAME = 'BYTES_RECEIVED'"))
+                .toLongLong();
+        };
+        const QString report = QStringLiteral(
+            "INSERT INTO vdrx_reports (username,emailaddress, message, date, version) "
+            "VALUES(?,?,?,?,'4');");
+        const QString name = marker();
+        const qint64 session = sessionOf(gMyConn());
+        for (const qsizetype size : {qsizetype(2) << 20, qsizetype(20) << 20}) {
+            const qint64 before = received();
+            QElapsedTimer timer;
+            timer.start();
+            int count = 5;
+            gMyConn().ExecuteAndCount(
+                report,
+                {name, QStringLiteral("a@b.c"), QString(size, u'x'), QStringLiteral("12/12/26")},
+                count);
+            // No wait for the server: far less than the read time-out (10 s).
+            QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+            const DbError error = gMyConn().Error();
+            QCOMPARE(error.Number, 1153);
+            QVERIFY(!error.maybeStored);
+            QVERIFY(!error.lostConnection);
+            QCOMPARE(count, 0);
+            QVERIFY2(received() - before < 4096, qPrintable(QString::number(received() - before)));
+        }
+        QCOMPARE(sessionOf(gMyConn()), session);
+        // One that fits goes (a message as long as the table takes).
+        gMyConn().Execute(report, {name, QStringLiteral("a@b.c"), QString(60000, u'x'),
+                                   QStringLiteral("12/12/26")});
+        QCOMPARE(gMyConn().Error().Description, QString());
+        QCOMPARE(admin
+                     .value(QStringLiteral("SELECT COUNT(*) FROM vdrx_reports WHERE username = ?"),
+                            {name})
+                     .toInt(),
+                 1);
     }
 
     // --- a server that goes away, on a server of the test's own ---
@@ -700,7 +831,7 @@ private slots:
         DialogRecorder dialogs;
         timer.restart();
         int count = 3;
-        connection.Execute(QStringLiteral("SELECT 1"), count);
+        connection.ExecuteAndCount(QStringLiteral("SELECT 1"), count);
         QVERIFY2(timer.elapsed() < kBoundMs, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(count, 0);
         const int refused = connection.Error().Number;
