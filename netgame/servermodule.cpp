@@ -2,6 +2,7 @@
 #include "netgame/servermodule.h"
 
 #include "common/gamestate.h"
+#include "common/id3v2.h"
 #include "common/points.h"
 #include "common/protocol.h"
 #include "game/Form1.h"
@@ -285,6 +286,9 @@ bool stageserversong(const QString& path, QString* fout) {
     };
     QFile bron(path);
     if (!bron.open(QIODevice::ReadOnly)) return mislukt(path);
+    // The excerpt is music: tags at the start, where a cover picture may take the
+    // whole excerpt, are passed over.
+    id3v2AudioStart(bron);
     const QByteArray liedfragment = bron.read(static_cast<qint64>(state().fragmentgrootte));
     bron.close();
     if (liedfragment.isEmpty()) return mislukt(path);

@@ -64,9 +64,11 @@ void assignslotsandsendchoices();
 void tmraantalplayersbegin_Timer();
 
 // --- excerpt ---
-// Writes the first fragmentgrootte bytes of the song file to "\server.mp3"; a
-// shorter file is staged whole. False when the song cannot be read or the excerpt
-// cannot be written; fout then gets the file that failed.
+// Writes the first fragmentgrootte bytes of the song's audio to "\server.mp3":
+// from the first byte after the ID3v2 tags at its start (common/id3v2.h), or from
+// byte 0 without them. Less audio than that is staged whole. False when the song
+// cannot be read, holds no byte after its tags, or the excerpt cannot be written;
+// fout then gets the file that failed.
 bool stageserversong(const QString& path, QString* fout = nullptr);
 // "vxseopen", the excerpt, "vxseclos" to every live in-game client; nothing else
 // goes out on a socket between its "vxseopen" and "vxseclos".

@@ -24,7 +24,8 @@ namespace netplayer {
 
 namespace {
 
-// The place (1..4) whose title is the song that temp.mp3 was cut from; 0 when unknown.
+// The place (1..4) whose title is the song that temp.mp3 was cut from (a song with a
+// tag at its start gives the bytes after it); 0 when unknown.
 int rightPlace(const QStringList& paths, const QStringList& titles) {
     QFile temp(programFile(QStringLiteral("temp.mp3")));
     if (!temp.open(QIODevice::ReadOnly)) return 0;
@@ -33,7 +34,7 @@ int rightPlace(const QStringList& paths, const QStringList& titles) {
     for (qsizetype n = 0; n < paths.size() && title.isEmpty(); ++n) {
         QFile song(paths.at(n));
         if (song.open(QIODevice::ReadOnly) && !excerpt.isEmpty() &&
-            song.read(excerpt.size()) == excerpt)
+            song.readAll().contains(excerpt))
             title = titles.value(n);
     }
     Form1& f = Form1::instance();

@@ -178,7 +178,9 @@ void resetPeer(QTcpSocket& socket) {
 struct Songs {
     QTemporaryDir dir;
     TestSongs songs;
-    explicit Songs(int seconds) { songs = makeSongs(dir.path(), 6, seconds); }
+    explicit Songs(int seconds, const QList<SongEncoding>& encodings = {}) {
+        songs = makeSongs(dir.path(), 6, seconds, encodings);
+    }
 };
 
 // The lines of one question: from its QUESTION line to the next.
@@ -255,7 +257,9 @@ private slots:
     }
 
     void twoClientsPlayAGameToTheEnd() {
-        Songs s(3);
+        // Songs as players have them: a cover picture in an ID3v2 tag at the start,
+        // which the excerpt of a 10-second question passes over.
+        Songs s(20, {{128, 130000}, {192, 750000}, {192, 130000}, {128, 750000}});
         QVERIFY(!s.songs.paths.isEmpty());
         const QString port = QString::number(freePort());
         const QString hostNaam = uniqueName(QStringLiteral("host"));

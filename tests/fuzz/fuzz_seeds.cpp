@@ -45,6 +45,18 @@ QByteArray fields(const QByteArrayList& list) {
     return list.join('\0');
 }
 
+// An ID3v2 header: major version, flags, and the size of what follows it in four
+// 7-bit bytes.
+QByteArray id3v2Header(char version, char flags, qint64 size) {
+    QByteArray h = "ID3";
+    h += version;
+    h += '\0';
+    h += flags;
+    for (int shift = 21; shift >= 0; shift -= 7)
+        h += char((size >> shift) & 0x7F);
+    return h;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +149,22 @@ int main(int argc, char** argv) {
     seed("fuzz_id3v1", "tagged", QByteArray("ID3\x03") + QByteArray(200, 'x') + tag);
     seed("fuzz_id3v1", "untagged", QByteArray(300, 'x'));
     seed("fuzz_id3v1", "exact", tag);
+
+    // Song starts: ID3v2 tags (a cover picture, two tags, a footer) before the audio,
+    // damaged ones, and none.
+    const QByteArray audio = QByteArray("\xFF\xFB\x90\x64") + QByteArray(400, '\x55');
+    const QByteArray picture = "APIC" + QByteArray(1200, '\xD8');
+    seed("fuzz_id3v2", "cover", id3v2Header(3, 0, picture.size()) + picture + audio);
+    seed("fuzz_id3v2", "two-tags",
+         id3v2Header(4, 0, 20) + QByteArray(20, 'a') + id3v2Header(3, 0, 30) + QByteArray(30, 'b') +
+             audio);
+    seed("fuzz_id3v2", "footer",
+         id3v2Header(4, 0x10, 50) + QByteArray(50, 'c') + "3DI" + id3v2Header(4, 0x10, 50).mid(3) +
+             audio);
+    seed("fuzz_id3v2", "empty-tag", id3v2Header(2, 0, 0) + audio);
+    seed("fuzz_id3v2", "damaged", id3v2Header(3, 0, 100).replace(7, 1, "\x80") + audio);
+    seed("fuzz_id3v2", "too-long", id3v2Header(3, 0, 100000) + audio);
+    seed("fuzz_id3v2", "untagged", audio);
 
     // Values for statements: a byte that picks the statement, then the values.
     const char line[] = "\0anna\0it's a \\ '?' \xf0\x9f\x98\x80";

@@ -16,6 +16,7 @@
 #include "tests/support/admindb.h"
 #include "tests/support/dialogrecorder.h"
 #include "tests/support/freeport.h"
+#include "tests/support/songfiles.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/testmain.h"
 
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -269,6 +271,23 @@ private slots:
         const QByteArray expected = "vxseopen|vxseopeneinde" + song + "vxseclos|vxsecloseinde";
         QVERIFY(a->waitBytes(expected.size()));
         QCOMPARE(a->received, expected);
+    }
+
+    // A song as players have it: an ID3v2 tag with a cover picture larger than the
+    // excerpt at its start. The excerpt is the first bytes after the tag, which are
+    // the bytes of the same song encoded without it.
+    void taggedSongIsStagedFromItsAudio() {
+        if (!canMakeSongs()) QSKIP("sox and lame are needed for the songs");
+        Hosting h(QStringLiteral("4"), QStringLiteral("10"));
+        QTemporaryDir taggedDir;
+        QTemporaryDir bareDir;
+        const TestSongs tagged = makeSongs(taggedDir.path(), 1, 25, {{128, 750000}});
+        const TestSongs bare = makeSongs(bareDir.path(), 1, 25, {{128, 0}});
+        QVERIFY(!tagged.paths.isEmpty() && !bare.paths.isEmpty());
+        const QByteArray audio = readFile(bare.paths.first());
+        QVERIFY(audio.size() > 300000);
+        QVERIFY(stageserversong(tagged.paths.first()));
+        QCOMPARE(readFile(h.folder.file(QStringLiteral("server.mp3"))), audio.left(300000));
     }
 
     void answerRowsStopAndKick() {
